@@ -136,26 +136,38 @@ CpaStatus OwnCpaStatus(const TargetRecord& own) {
     return CpaStatus::Computed;
 }
 
-CpaResult ComputeCpa(const TargetRecord& own, const TargetRecord& target) {
-    CpaResult none;
-    none.status = OwnCpaStatus(own);
-    if (none.status == CpaStatus::Computed) none.status = TargetCpaStatus(target);
-    if (none.status != CpaStatus::Computed) return none;
+CpaFrame MakeCpaFrame(const TargetRecord& own) {
+    CpaFrame f;
+    f.ownStatus = OwnCpaStatus(own);
+    if (f.ownStatus != CpaStatus::Computed) return f;
     // Nautical miles per degree around the own position. The ends of each one-degree
     // span may lie past +-180 or +-90: the great-circle formula only sees their
     // difference, so the span stays one degree at the antimeridian and the poles.
-    const double ownLon = own.longitude;
-    const double ownLat = own.latitude;
-    const double kx = GreatCircleKm(ownLon - 0.5, ownLat, ownLon + 0.5, ownLat) * kNmPerKm;
-    const double ky = GreatCircleKm(ownLon, ownLat - 0.5, ownLon, ownLat + 0.5) * kNmPerKm;
+    f.longitude = own.longitude;
+    f.latitude = own.latitude;
+    f.nmPerDegreeLon =
+        GreatCircleKm(f.longitude - 0.5, f.latitude, f.longitude + 0.5, f.latitude) * kNmPerKm;
+    f.nmPerDegreeLat =
+        GreatCircleKm(f.longitude, f.latitude - 0.5, f.longitude, f.latitude + 0.5) * kNmPerKm;
+    const Vector v = Velocity(own);
+    f.velocityEast = v.x;
+    f.velocityNorth = v.y;
+    return f;
+}
+
+CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target) {
+    CpaResult none;
+    none.status = frame.ownStatus;
+    if (none.status == CpaStatus::Computed) none.status = TargetCpaStatus(target);
+    if (none.status != CpaStatus::Computed) return none;
 
     // The own ship is at the origin; dp = p_own - p_target, dv = v_own - v_target.
-    const Vector targetP{LongitudeDifference(ownLon, target.longitude) * kx,
-                         (target.latitude - ownLat) * ky};
-    const Vector ownV = Velocity(own);
+    const Vector targetP{
+        LongitudeDifference(frame.longitude, target.longitude) * frame.nmPerDegreeLon,
+        (target.latitude - frame.latitude) * frame.nmPerDegreeLat};
     const Vector targetV = Velocity(target);
     const Vector dp{-targetP.x, -targetP.y};
-    const Vector dv{ownV.x - targetV.x, ownV.y - targetV.y};
+    const Vector dv{frame.velocityEast - targetV.x, frame.velocityNorth - targetV.y};
     const double dv2 = dv.x * dv.x + dv.y * dv.y;
     const double t = dv2 < 1e-8 ? 0.0 : -(dp.x * dv.x + dp.y * dv.y) / dv2;
 
@@ -164,6 +176,10 @@ CpaResult ComputeCpa(const TargetRecord& own, const TargetRecord& target) {
     result.tcpa = static_cast<float>(t * 60.0);
     result.status = CpaStatus::Computed;
     return result;
+}
+
+CpaResult ComputeCpa(const TargetRecord& own, const TargetRecord& target) {
+    return ComputeCpa(MakeCpaFrame(own), target);
 }
 
 bool IsDangerous(float cpa, float tcpa, const CpaSettings& settings) {

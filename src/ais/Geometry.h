@@ -82,6 +82,21 @@ float RelativeBearing(const TargetRecord& target, double refLon, double refLat, 
 // kMooredSogLimit without a COG is taken as lying still.
 CpaResult ComputeCpa(const TargetRecord& own, const TargetRecord& target);
 
+// The own ship's half of ComputeCpa, the same for every target: worked out once
+// when the whole table is measured against one own position.
+struct CpaFrame {
+    CpaStatus ownStatus = CpaStatus::NoOwnPosition;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double nmPerDegreeLon = 0.0;
+    double nmPerDegreeLat = 0.0;
+    double velocityEast = 0.0;  // knots
+    double velocityNorth = 0.0;
+};
+CpaFrame MakeCpaFrame(const TargetRecord& own);
+// Gives exactly what ComputeCpa gives for the own ship the frame was made of.
+CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target);
+
 // The own ship's part of ComputeCpa's preconditions: Computed when the own
 // ship can take part, else the reason (the same for every target).
 CpaStatus OwnCpaStatus(const TargetRecord& own);

@@ -135,6 +135,7 @@ TargetTracker::TargetTracker(const Clock& clock, TrackerConnections connections)
 }
 
 void TargetTracker::connect(const TrackerConnections& connections) {
+    measuredFrom_.valid = false;
     c_ = connections;
     if (c_.view == nullptr) c_.view = &nullView_;
     if (c_.chart == nullptr) c_.chart = &nullChart_;
@@ -458,23 +459,45 @@ ReferencePosition TargetTracker::referencePosition() const {
 
 void TargetTracker::UpdateTargetGeometry(int index, const ReferencePosition& ref) {
     if (!table_.valid(index) || index == 0) return;
+    measureTarget(index, ref, MakeCpaFrame(table_.own()));
+    reportOwnCpaStatus();
+}
+
+void TargetTracker::measureTarget(int index, const ReferencePosition& ref, const CpaFrame& frame) {
     TargetRecord& t = table_[index];
     t.range = RangeFromReference(ref.longitude, ref.latitude, t);
     t.bearing = bearingMode_ == BearingMode::True
                     ? TrueBearing(t, ref.longitude, ref.latitude)
                     : RelativeBearing(t, ref.longitude, ref.latitude, ref.course);
-    const CpaResult r = ComputeCpa(table_.own(), t);
+    const CpaResult r = ComputeCpa(frame, t);
     t.cpa = r.cpa;
     t.tcpa = r.tcpa;
     t.cpaStatus = r.status;
     gradeTarget(index);
     c_.view->gridRowChanged(index);
-    reportOwnCpaStatus();
+}
+
+bool TargetTracker::MeasuredFrom::operator==(const MeasuredFrom& o) const {
+    return valid && o.valid && ref.longitude == o.ref.longitude && ref.latitude == o.ref.latitude &&
+           ref.course == o.ref.course && longitude == o.longitude && latitude == o.latitude &&
+           sog == o.sog && cog == o.cog && ownPositionValid == o.ownPositionValid && mode == o.mode;
 }
 
 void TargetTracker::UpdateAllTargetGeometry(const ReferencePosition& ref) {
-    for (int i = 1; i < table_.count(); ++i)
-        UpdateTargetGeometry(i, ref);
+    // Every target is measured again whenever one of them is (its own report),
+    // so while neither the reference nor the own ship's motion has moved since
+    // the last time, the whole table already holds what this would give. A
+    // receiver reports one fix in several sentences (GGA, GLL, RMC, VTG), and
+    // only the first of them needs the work.
+    const TargetRecord& own = table_.own();
+    const MeasuredFrom from{ref,     own.longitude,        own.latitude, own.sog,
+                            own.cog, own.ownPositionValid, bearingMode_, true};
+    if (!(from == measuredFrom_)) {
+        const CpaFrame frame = MakeCpaFrame(own);
+        for (int i = 1; i < table_.count(); ++i)
+            measureTarget(i, ref, frame);
+        measuredFrom_ = from;
+    }
     reportOwnCpaStatus();
 }
 
@@ -488,6 +511,7 @@ void TargetTracker::reportOwnCpaStatus() {
 }
 
 void TargetTracker::UpdateRanges(const ReferencePosition& ref) {
+    measuredFrom_.valid = false;
     for (int i = 1; i < table_.count(); ++i) {
         table_[i].range = RangeFromReference(ref.longitude, ref.latitude, table_[i]);
         c_.view->gridRowChanged(i);
@@ -510,6 +534,7 @@ CpaLevel TargetTracker::cpaLevel(int index) const {
 }
 
 void TargetTracker::setCpaSettings(const CpaSettings& s) {
+    measuredFrom_.valid = false;
     cpa_ = s;
     for (int i = 1; i < table_.count(); ++i) {
         gradeTarget(i);
@@ -518,6 +543,7 @@ void TargetTracker::setCpaSettings(const CpaSettings& s) {
 }
 
 void TargetTracker::setCpaGrading(const CpaGrading& g) {
+    measuredFrom_.valid = false;
     const bool recolour = g.graded || grading_.graded;
     grading_ = g;
     alarms_.setAcknowledgeSeconds(g.acknowledgeSeconds);
@@ -533,6 +559,7 @@ void TargetTracker::stepCpaAlarms() {
 }
 
 void TargetTracker::setBearingMode(BearingMode mode, const ReferencePosition& ref) {
+    measuredFrom_.valid = false;
     bearingMode_ = mode;
     for (int i = 1; i < table_.count(); ++i) {
         TargetRecord& t = table_[i];
@@ -544,6 +571,7 @@ void TargetTracker::setBearingMode(BearingMode mode, const ReferencePosition& re
 }
 
 void TargetTracker::ClearTargets() {
+    measuredFrom_.valid = false;
     table_.ClearTargets(clock_.monotonicSeconds());
     lastIndex_ = -1;
     lastType_ = -1;
@@ -556,6 +584,7 @@ void TargetTracker::ClearTargets() {
 }
 
 int TargetTracker::AgeTargets() {
+    measuredFrom_.valid = false;
     const int removed = table_.AgeTargets(clock_.monotonicSeconds());
     if (removed < 0) return -1;
     if (lastIndex_ == removed) {

@@ -130,6 +130,8 @@ class TargetTracker final : public AisMessageHandler {
     void reportOwnCpaStatus();
     // Grades the target from its stored CPA and TCPA and sets its marks.
     void gradeTarget(int index);
+    // Range, bearing and CPA of one target against a prepared own-ship frame.
+    void measureTarget(int index, const ReferencePosition& ref, const CpaFrame& frame);
     enum class Highlight { Move, KeepForOwnShip, Keep };
     void selectTarget(int listIndex, bool byUser, Highlight highlight);
 
@@ -163,6 +165,21 @@ class TargetTracker final : public AisMessageHandler {
     bool ownCpaStatusShown_ = false;
     std::int64_t ownOnA_ = 0;
     std::int64_t ownOnB_ = 0;
+    // What the whole table was last measured from; invalid after anything else
+    // that changes a target's range, bearing or grade.
+    struct MeasuredFrom {
+        ReferencePosition ref;
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        float sog = 0.0f;
+        float cog = 0.0f;
+        std::uint8_t ownPositionValid = 0;
+        BearingMode mode = BearingMode::True;
+        bool valid = false;
+        // False whenever either side is invalid (and for NaN positions).
+        bool operator==(const MeasuredFrom& o) const;
+    };
+    MeasuredFrom measuredFrom_;
 };
 
 }  // namespace norq::ais

@@ -456,3 +456,47 @@ TEST_F(TrackerTest, BearingModeAndRangesFollowTheReference) {
     EXPECT_EQ(view.detailsShown.size(), shown + 1);
     EXPECT_EQ(view.detailsShown.back(), 1);
 }
+
+// A receiver reports one fix in several sentences; only the first of them
+// measures the table again, and what the table holds is what a fresh
+// measurement would give, whatever came in between.
+TEST_F(TrackerTest, TheTableIsMeasuredAgainOnlyWhenTheOwnShipOrReferenceMoved) {
+    receive(PositionReport(211999999, 2.0, 51.0, 10, 90), true);  // own, heading east
+    receive(PositionReport(211000001, 2.0, 51.1, 5, 180));
+    receive(PositionReport(211000002, 2.1, 51.0, 5, 270));
+    TargetRecord& own = tracker.table().own();
+    own.sog = 10.0f;
+    own.cog = 90.0f;
+    own.ownPositionValid = 1;
+    const ReferencePosition fix{own.longitude, own.latitude, own.cog};
+
+    tracker.UpdateAllTargetGeometry(fix);
+    view.changedRows.clear();
+    tracker.UpdateAllTargetGeometry(fix);  // the same fix from a second sentence
+    EXPECT_TRUE(view.changedRows.empty());
+
+    // A target moving on its own report is measured on its own.
+    receive(PositionReport(211000001, 2.0, 51.2, 5, 180));
+    EXPECT_NEAR(at(1).range, 12.0, 0.05);
+    tracker.UpdateAllTargetGeometry(fix);
+    EXPECT_NEAR(at(1).range, 12.0, 0.05);
+
+    // A new course is a new reference for relative bearings and a new CPA.
+    own.cog = 0.0f;
+    tracker.setBearingMode(BearingMode::Relative, fix);
+    view.changedRows.clear();
+    tracker.UpdateAllTargetGeometry({own.longitude, own.latitude, own.cog});
+    EXPECT_EQ(view.changedRows, (std::vector<int>{1, 2}));
+    EXPECT_NEAR(at(2).bearing, 90.0, 0.5);
+    for (int i = 1; i <= 2; ++i) {
+        const CpaResult fresh = ComputeCpa(own, at(i));
+        EXPECT_EQ(at(i).cpa, fresh.cpa);
+        EXPECT_EQ(at(i).tcpa, fresh.tcpa);
+    }
+
+    // A change of settings measures again even from the same fix.
+    tracker.setCpaSettings({2, 20});
+    view.changedRows.clear();
+    tracker.UpdateAllTargetGeometry({own.longitude, own.latitude, own.cog});
+    EXPECT_EQ(view.changedRows, (std::vector<int>{1, 2}));
+}
