@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -119,9 +122,29 @@ BENCHMARK(BM_DragPanFrame)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Child mode, --first-redraw=K: a chart drawn at the viewer's default scale,
+// then switched to scale K; prints the first redraw at K and a second one (ns).
+int FirstRedrawChild(int scale) {
+    Scene scene(kDefaultScaleIndex == scale ? kDefaultScaleIndex - 1 : kDefaultScaleIndex);
+    scene.renderer.redrawSeaChart();
+    scene.model.setScaleIndex(scale);
+    QElapsedTimer timer;
+    timer.start();
+    scene.renderer.redrawSeaChart();
+    const qint64 first = timer.nsecsElapsed();
+    timer.restart();
+    scene.renderer.redrawSeaChart();
+    const qint64 second = timer.nsecsElapsed();
+    std::printf("%lld %lld\n", static_cast<long long>(first), static_cast<long long>(second));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], "--first-redraw=", 15) == 0) {
+        return FirstRedrawChild(std::atoi(argv[1] + 15));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "ais/AisBitBuffer.h"
 #include "ais/AisDecoder.h"
 #include "ais/AisEncoder.h"
+#include "base/FixedDecimal.h"
 
 namespace norq::ais {
 namespace {
@@ -346,6 +347,9 @@ class JsonOut {
     }
     void fixed(double v, int decimals) {
         char buf[64];
+        if (const std::size_t n = base::WriteFixed(buf, sizeof buf, v, decimals)) {
+            return raw({buf, n});
+        }
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
         if (r.ec != std::errc{}) return raw("null");
         raw({buf, static_cast<std::size_t>(r.ptr - buf)});

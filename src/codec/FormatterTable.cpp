@@ -1,5 +1,7 @@
 #include "codec/FormatterTable.h"
 
+#include <algorithm>
+
 namespace norq::codec {
 
 namespace {
@@ -85,13 +87,38 @@ constexpr FormatterEntry kFormatters[] = {
     {"Q", C(1), ParseQuery, nullptr},
 };
 
+// The rows by name key, for a binary search instead of a string comparison per row.
+struct KeyedRow {
+    std::uint32_t key;
+    std::uint8_t row;
+};
+constexpr std::size_t kRows = std::size(kFormatters);
+constexpr std::array<KeyedRow, kRows> kByKey = [] {
+    std::array<KeyedRow, kRows> out{};
+    for (std::size_t i = 0; i < kRows; ++i)
+        out[i] = {FormatterKey(kFormatters[i].name), static_cast<std::uint8_t>(i)};
+    std::sort(out.begin(), out.end(),
+              [](const KeyedRow& a, const KeyedRow& b) { return a.key < b.key; });
+    return out;
+}();
+static_assert(kRows < 256);
+static_assert([] {
+    for (std::size_t i = 0; i < kRows; ++i) {
+        if (kByKey[i].key == kNoFormatterKey) return false;             // a name too long
+        if (i > 0 && kByKey[i].key == kByKey[i - 1].key) return false;  // a name twice
+    }
+    return true;
+}());
+
 }  // namespace
 
 const FormatterEntry* FindFormatter(std::string_view name) {
-    for (const FormatterEntry& e : kFormatters) {
-        if (e.name == name) return &e;
-    }
-    return nullptr;
+    const std::uint32_t key = FormatterKey(name);
+    if (key == kNoFormatterKey) return nullptr;
+    const auto* it = std::lower_bound(kByKey.begin(), kByKey.end(), key,
+                                      [](const KeyedRow& r, std::uint32_t k) { return r.key < k; });
+    if (it == kByKey.end() || it->key != key) return nullptr;
+    return &kFormatters[it->row];
 }
 
 const char* ParseStatusName(ParseStatus status) {

@@ -55,6 +55,18 @@ inline constexpr std::int8_t kAnyCommas = -2;
 
 const FormatterEntry* FindFormatter(std::string_view name);
 
+// A formatter name of one to three characters packed into one number (the
+// length and the characters), so that tables can be searched by number;
+// kNoFormatterKey for any other length.
+inline constexpr std::uint32_t kNoFormatterKey = 0xFFFFFFFFu;
+constexpr std::uint32_t FormatterKey(std::string_view name) {
+    if (name.empty() || name.size() > 3) return kNoFormatterKey;
+    std::uint32_t key = static_cast<std::uint32_t>(name.size());
+    for (char c : name)
+        key = (key << 8) | static_cast<unsigned char>(c);
+    return key;
+}
+
 // Parsers and composers by group.
 ParseStatus ParseGga(const FieldList&, SentenceRecord&);
 ParseStatus ParseGll(const FieldList&, SentenceRecord&);

@@ -1,5 +1,6 @@
 #include "codec/SentenceCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace norq::codec {
@@ -25,12 +26,47 @@ constexpr GroupList kGroups[] = {
      {"AAR", "ACE", "ACF", "AFB", "AFC", "AID", "AKE", "ARW", "MCR", "MPR", "TSP", "VER"}},
 };
 
-// The line must hold exactly one of the formatter's known comma counts.
-bool CommasAccepted(const FormatterEntry& entry, std::string_view text) {
-    if (entry.commas[0] == kAnyCommas) return true;
+// The group of every listed formatter by its key; where a name stands in two
+// lists, the first list's group.
+struct KeyedGroup {
+    std::uint32_t key;
+    SentenceGroup group;
+};
+constexpr std::size_t kGroupSlots =
+    std::size(kGroups) * std::tuple_size_v<decltype(GroupList::formatters)>;
+std::array<KeyedGroup, kGroupSlots> GroupsByKey() {
+    std::array<KeyedGroup, kGroupSlots> out{};
+    std::size_t n = 0;
+    for (std::size_t g = 0; g < std::size(kGroups); ++g) {
+        for (std::size_t j = 0; j < kGroups[g].formatters.size(); ++j) {
+            const std::uint32_t key = FormatterKey(kGroups[g].formatters[j]);
+            bool seen = false;
+            for (std::size_t i = 0; i < n; ++i)
+                seen = seen || out[i].key == key;
+            // Empty places and a name's second listing sort last, out of reach.
+            out[n++] = {seen ? kNoFormatterKey : key, kGroups[g].group};
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const KeyedGroup& a, const KeyedGroup& b) { return a.key < b.key; });
+    return out;
+}
+
+int CommaCount(std::string_view text) {
     int commas = 0;
-    for (char c : text)
-        commas += (c == ',');
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)))) !=
+           nullptr) {
+        ++commas;
+        ++p;
+    }
+    return commas;
+}
+
+// The line must hold exactly one of the formatter's known comma counts.
+bool CommasAccepted(const FormatterEntry& entry, int commas) {
+    if (entry.commas[0] == kAnyCommas) return true;
     for (std::int8_t n : entry.commas) {
         if (n >= 0 && n == commas) return true;
     }
@@ -85,12 +121,15 @@ int ReadAddress(char* line, std::size_t length, SentenceRecord& r) {
 
 SentenceGroup ClassifyFormatter(std::string_view formatter) {
     if (!formatter.empty() && formatter[0] == 'Q') return SentenceGroup::Query;
-    for (const GroupList& list : kGroups) {
-        for (std::string_view f : list.formatters) {
-            if (!f.empty() && f == formatter) return list.group;
-        }
+    static const std::array<KeyedGroup, kGroupSlots> kGroupByKey = GroupsByKey();
+    const std::uint32_t key = FormatterKey(formatter);
+    const auto* it =
+        std::lower_bound(kGroupByKey.begin(), kGroupByKey.end(), key,
+                         [](const KeyedGroup& g, std::uint32_t k) { return g.key < k; });
+    if (key == kNoFormatterKey || it == kGroupByKey.end() || it->key != key) {
+        return SentenceGroup::None;
     }
-    return SentenceGroup::None;
+    return it->group;
 }
 
 int TalkerSystemCode(std::string_view talker) {
@@ -132,13 +171,11 @@ ParseStatus ParseSentence(std::string_view line, SentenceRecord& record) {
     if (entry == nullptr || entry->parse == nullptr) return ParseStatus::UnknownFormatter;
 
     const std::string_view text(marked + from, length - static_cast<std::size_t>(from));
-    if (!CommasAccepted(*entry, text)) return ParseStatus::Commas;
+    const int commas = CommaCount(text);
+    if (!CommasAccepted(*entry, commas)) return ParseStatus::Commas;
 
     FieldTokenizer tokens(text);
     tokens.skip(',');  // the address field
-    int commas = 0;
-    for (char c : text)
-        commas += (c == ',');
     if (commas > FieldList::kMaxFields) return ParseStatus::Commas;
     FieldList fields;
     for (int i = 0; i < commas; ++i) {

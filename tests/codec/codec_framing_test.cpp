@@ -149,6 +149,35 @@ TEST(Classify, GroupsInTableOrder) {
     EXPECT_EQ(ClassifyFormatter("QXX"), SentenceGroup::Query);
     EXPECT_EQ(ClassifyFormatter("OSD"), SentenceGroup::None);
     EXPECT_EQ(ClassifyFormatter(""), SentenceGroup::None);
+    EXPECT_EQ(ClassifyFormatter("VD"), SentenceGroup::None);
+    EXPECT_EQ(ClassifyFormatter("VDMX"), SentenceGroup::None);
+    EXPECT_EQ(ClassifyFormatter("vdm"), SentenceGroup::None);
+    const std::pair<SentenceGroup, const char*> lists[] = {
+        {SentenceGroup::Gnss, "GGA GLL GBS GSA GSV RMC VTG ZDA DTM"},
+        {SentenceGroup::Heading, "ROT HDT VBW GNS"},
+        {SentenceGroup::LongRange, "LRI LRF LR1 LR2 LR3"},
+        {SentenceGroup::Transponder, "ABK ACA ACK ACS ALR SSD VSD ABM BBM VDM VDO TXT"},
+        {SentenceGroup::Dsc, "DSC DSE DSI DSR"},
+        {SentenceGroup::Proprietary, "MID BDY TST FRQ BTH DBG TPS MOB MRK KRV"},
+        {SentenceGroup::AtonConfig, "AAR ACE ACF AFB AFC AID AKE ARW MCR MPR TSP VER"}};
+    for (const auto& [group, names] : lists) {
+        for (std::string_view rest = names; !rest.empty();) {
+            const std::string_view name = rest.substr(0, 3);
+            EXPECT_EQ(ClassifyFormatter(name), group) << name;
+            rest.remove_prefix(std::min<std::size_t>(4, rest.size()));
+        }
+    }
+}
+
+TEST(Classify, FormatterTableFindsEachNameExactly) {
+    for (const char* name : {"GGA", "VDM", "VDO", "Smg", "Q", "WPL", "RMA", "HDG", "VER"}) {
+        const FormatterEntry* entry = FindFormatter(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->name, name);
+    }
+    for (const char* name : {"", "smg", "VD", "VDMM", "QQ", "XYZ", "GG\0"}) {
+        EXPECT_EQ(FindFormatter(name), nullptr) << name;
+    }
 }
 
 TEST(Compose, ChecksumIsUpperCaseAndVerifies) {
