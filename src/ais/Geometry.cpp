@@ -60,7 +60,10 @@ CpaStatus TargetCpaStatus(const TargetRecord& target) {
 }  // namespace
 
 double LongitudeDifference(double from, double to) {
-    double d = std::fmod(to - from, 360.0);
+    // fmod returns a dividend smaller than the divisor as it is: the common
+    // case skips the call.
+    const double raw = to - from;
+    double d = std::fabs(raw) < 360.0 ? raw : std::fmod(raw, 360.0);
     if (d > 180.0) d -= 360.0;
     if (d <= -180.0) d += 360.0;
     return d;
