@@ -6,7 +6,7 @@
 #
 #   scripts/measure-cpu.sh [BUILD_DIR] [PAGE] [WARMUP_S] [WINDOW_S] [SPEED]
 #
-# PAGE is chart or list (default chart); SPEED is the simulator's rate (1).
+# PAGE is chart, list or grid (default chart); SPEED is the simulator's rate (1).
 # VIEWER names another viewer binary (one built from another commit, say) to
 # compare with; it should lie in BUILD_DIR/src/app, beside the files it reads.
 # The figure depends on the machine and on what else runs on it: run it on an

@@ -138,6 +138,8 @@ class TForm1 final : public QMainWindow,
     void showAllFeatures();
     bool allFeaturesShown() const { return allFeaturesShown_; }
     void setCentrePage(CentrePage page);
+    // The right-hand panel (ship list and detail pages), as its toggle button sets it.
+    void setRightPanelShown(bool shown);
     CentrePage centrePage() const;
 
     ais::RunState& runState() { return *run_; }
@@ -464,8 +466,10 @@ class TForm1 final : public QMainWindow,
     QTimer* viewFlush_ = nullptr;
     QElapsedTimer lastFlush_;
     int flushCount_ = 0;
-    // Reports are shown at most this often (25 times a second).
-    static constexpr qint64 kFlushIntervalMs = 40;
+    // Reports are shown at most this often (ten times a second): at a busy
+    // feed the selection follows a new target on every flush, and the list,
+    // the grid and the detail panes are painted anew each time.
+    static constexpr qint64 kFlushIntervalMs = 100;
 
     // Run-state of the shell.
     int tickCount_ = 0;

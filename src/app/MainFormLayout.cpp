@@ -20,6 +20,7 @@
 #include "app/ShipListModel.h"
 #include "app/TargetGridModel.h"
 #include "app/TargetGridSort.h"
+#include "ui/CachedCellDelegate.h"
 #include "ui/PageControl.h"
 #include "ui/SvgIcons.h"
 
@@ -169,7 +170,7 @@ QWidget* TForm1::buildTopInfo() {
     toggle->setAutoRaise(true);
     row->addWidget(toggle);
     connect(toggle, &QToolButton::clicked, this,
-            [this] { panelRight_->setVisible(!panelRight_->isVisible()); });
+            [this] { setRightPanelShown(!panelRight_->isVisible()); });
     return panelTopInfo_;
 }
 
@@ -189,6 +190,9 @@ QWidget* TForm1::buildCentrePages() {
     // The grid shows the rows in the order the user sorts them by.
     gridSort_ = new TargetGridSort(gridModel_, stringGrid_);
     stringGrid_->setModel(gridSort_);
+    // Most cells are painted again unchanged (the grid scrolls to the latest
+    // target): their finished pixels are copied.
+    stringGrid_->setItemDelegate(new ui::CachedCellDelegate(stringGrid_));
     alphaLayout->addWidget(stringGrid_);
     pageControlView_->addWidget(alphaPage);
 

@@ -348,6 +348,10 @@ void TForm1::setCentrePage(CentrePage page) {
     onCentrePageChanged(page);
 }
 
+void TForm1::setRightPanelShown(bool shown) {
+    panelRight_->setVisible(shown);
+}
+
 CentrePage TForm1::centrePage() const {
     return static_cast<CentrePage>(pageControlView_->currentIndex());
 }

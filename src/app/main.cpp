@@ -26,7 +26,8 @@
 //                          rescue guide and alarm popup as PREFIX-<window>.png
 //   --crew-watch           show the crew-watch items the shipped configuration hides
 //                          (as [VIEW] ShowCrewWatch=1 does)
-//   --page chart|list|crew the centre page to show first
+//   --page chart|list|grid|crew the centre page to show first (grid: the target
+//                          grid alone, the right-hand panel folded away)
 #include <unistd.h>
 
 #include <QApplication>
@@ -97,7 +98,8 @@ ViewerOptions ParseOptions(const QApplication& app) {
                                      QStringLiteral("Data folder to use."), QStringLiteral("DIR"));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("Language 0, 1 or 2."), QStringLiteral("N"));
-    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("chart or list."),
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("chart, list, grid or crew."),
                                   QStringLiteral("PAGE"));
     const QCommandLineOption playLog(QStringLiteral("play-log"),
                                      QStringLiteral("Replay lines per 100 ms."),
@@ -274,6 +276,10 @@ int main(int argc, char** argv) {
     main.ApplyLanguage(options.language);
     if (options.crewWatch) main.showCrewWatch();
     if (options.page == QStringLiteral("list")) main.setCentrePage(norq::app::CentrePage::Alpha);
+    if (options.page == QStringLiteral("grid")) {
+        main.setCentrePage(norq::app::CentrePage::Alpha);
+        main.setRightPanelShown(false);
+    }
     if (options.page == QStringLiteral("crew")) main.setCentrePage(norq::app::CentrePage::Crew);
     if (!options.connect.isEmpty()) main.setStartupConnection(options.connect);
     if (options.allFeatures) main.showAllFeatures();

@@ -1,0 +1,46 @@
+// An item delegate that keeps the finished pixels of the cells it paints. A
+// cell painted again with the same text, colours, size and state (what a view
+// does when it scrolls, or when a neighbouring cell or the selection changes)
+// is copied instead of being laid out, shaped and drawn anew. The pixels are
+// those QStyledItemDelegate paints: a cell is first drawn by it, onto its own
+// opaque background, then kept.
+//
+// Only cells with an opaque background colour and nothing but text are kept;
+// any other cell is painted as QStyledItemDelegate paints it. The store is
+// bounded in bytes and emptied when the view's font, palette or pixel ratio
+// changes.
+#pragma once
+
+#include <QCache>
+#include <QFont>
+#include <QImage>
+#include <QStyledItemDelegate>
+
+namespace norq::ui {
+
+class CachedCellDelegate final : public QStyledItemDelegate {
+  public:
+    static constexpr qsizetype kDefaultMaxBytes = 6 * 1024 * 1024;
+
+    explicit CachedCellDelegate(QObject* parent, qsizetype maxBytes = kDefaultMaxBytes);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+    // Cells copied from the store and cells drawn (and kept) since the start.
+    qint64 hits() const { return hits_; }
+    qint64 misses() const { return misses_; }
+    void clear() const { cells_.clear(); }
+
+  private:
+    bool sameLook(const QStyleOptionViewItem& option, qreal ratio) const;
+
+    mutable QCache<QString, QImage> cells_;
+    mutable QFont font_;
+    mutable qint64 paletteKey_ = -1;
+    mutable qreal ratio_ = 0.0;
+    mutable qint64 hits_ = 0;
+    mutable qint64 misses_ = 0;
+};
+
+}  // namespace norq::ui
