@@ -1,5 +1,6 @@
 // Cost of the chart view at 1920 x 1080 over the generated chart files: a full
-// redraw of the sea-chart layer at every scale index, a plain repaint of the
+// redraw of the sea-chart layer at every scale index, warm and as the first
+// redraw after a change of scale (cold, in a fresh process), a plain repaint of the
 // finished frame with 500 targets (the layers are only copied), and a frame
 // while the chart is dragged (the finished frame moved with the pointer).
 //
@@ -8,6 +9,7 @@
 // --benchmark_report_aggregates_only=true for the medians.
 // NORQ_CHART_FRAMES=DIR also writes the frame of every scale as a PNG.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +85,52 @@ void BM_SeaChartRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_SeaChartRedraw)->DenseRange(0, kScaleCount - 1)->Unit(benchmark::kMillisecond);
 
+// The first redraw after a change of scale, in a fresh process each time (the
+// program run again with --first-redraw=K,FROM): the chart was drawn at scale
+// FROM, then the scale changes to K, so nothing of K's chart file pages,
+// label glyphs or outlines has been touched yet. warm_ms is the redraw after it.
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+void BM_SeaChartFirstRedraw(benchmark::State& state) {
+    const std::string command = SelfPath() + " --first-redraw=" + std::to_string(state.range(0)) +
+                                "," + std::to_string(state.range(1)) + " 2>/dev/null";
+    double warm = 0.0;
+    for (auto _ : state) {
+        long long first = -1;
+        long long second = -1;
+        std::FILE* child = popen(command.c_str(), "r");
+        const bool read = child != nullptr && std::fscanf(child, "%lld %lld", &first, &second) == 2;
+        if (child != nullptr) pclose(child);
+        if (!read) {
+            state.SkipWithError("the child run failed (chart files missing?)");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(first) / 1e9);
+        warm += static_cast<double>(second) / 1e6;
+    }
+    if (state.iterations() > 0)
+        state.counters["warm_ms"] = warm / static_cast<double>(state.iterations());
+    state.counters["ring_nm"] = kRingDistanceNm[static_cast<std::size_t>(state.range(0))];
+}
+// Every scale after the default one, and the detailed scales after the coarsest
+// (the detailed chart file touched for the first time).
+void FirstRedrawArgs(benchmark::internal::Benchmark* b) {
+    for (int k = 0; k < kScaleCount; ++k)
+        b->Args({k, k == kDefaultScaleIndex ? kDefaultScaleIndex - 1 : kDefaultScaleIndex});
+    for (int k = 5; k < kScaleCount; ++k)
+        b->Args({k, 0});
+}
+BENCHMARK(BM_SeaChartFirstRedraw)
+    ->Apply(FirstRedrawArgs)
+    ->ArgNames({"scale", "from"})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // The same redraw with the land drawn through QPainter, a call per polygon.
 void BM_SeaChartRedrawQPainter(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
@@ -122,10 +170,12 @@ BENCHMARK(BM_DragPanFrame)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Child mode, --first-redraw=K: a chart drawn at the viewer's default scale,
-// then switched to scale K; prints the first redraw at K and a second one (ns).
-int FirstRedrawChild(int scale) {
-    Scene scene(kDefaultScaleIndex == scale ? kDefaultScaleIndex - 1 : kDefaultScaleIndex);
+// Child mode, --first-redraw=K[,FROM]: a chart drawn at the viewer's default
+// scale (or FROM), then switched to scale K; prints the first redraw at K and a second one (ns).
+int FirstRedrawChild(int scale, int from) {
+    Scene scene(from >= 0
+                    ? from
+                    : (kDefaultScaleIndex == scale ? kDefaultScaleIndex - 1 : kDefaultScaleIndex));
     scene.renderer.redrawSeaChart();
     scene.model.setScaleIndex(scale);
     QElapsedTimer timer;
@@ -143,7 +193,9 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     if (argc == 2 && std::strncmp(argv[1], "--first-redraw=", 15) == 0) {
-        return FirstRedrawChild(std::atoi(argv[1] + 15));
+        const char* from = std::strchr(argv[1], ',');
+        return FirstRedrawChild(std::atoi(argv[1] + 15),
+                                from != nullptr ? std::atoi(from + 1) : -1);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
