@@ -3,7 +3,8 @@
 // all 500 target tracks shown (719 points each, the full ring), and a rebuild of
 // the overlay with ten own-ship track files of 2,000 points and a recording of
 // 720 points, against the rebuild without them; then all navigation objects at
-// once (200 markers and 200 routes added). Same scene, same run.
+// once (200 markers, 200 routes, 50 fairways, the destination flag, a measured
+// line and the alarm marks of four devices added). Same scene, same run.
 //
 // Run with --benchmark_repetitions=20 --benchmark_report_aggregates_only=true
 // for the medians. NORQ_CHART_FRAMES=DIR writes the frames as PNG.
@@ -21,8 +22,14 @@
 #include "ChartBenchScene.h"
 #include "base/Files.h"
 #include "chart/ChartModel.h"
+#include "chart/MeasureTool.h"
 #include "chart/SeaChart.h"
 #include "chart/paint/ChartRenderer.h"
+#include "crew/AisMobChartMarks.h"
+#include "crew/AisMobList.h"
+#include "messaging/FairwayLayer.h"
+#include "messaging/FairwayList.h"
+#include "nav/Dstpoint.h"
 #include "nav/MarkerLayer.h"
 #include "nav/Markmanage.h"
 #include "nav/OwnTrackLayer.h"
@@ -147,6 +154,66 @@ struct Scene {
         model.addLayerHook(ChartLayer::Markers, &markerLayer);
         model.addLayerHook(ChartLayer::Routes, &routeLayer);
     }
+
+    // The other kinds the chart draws: 50 fairways of ten waypoints (overlay),
+    // the destination flag, a measured line, and the alarm marks of three AIS
+    // MOB devices and a SART.
+    norq::ais::ManualClock clock;
+    norq::ais::TargetTable table;
+    norq::crew::AisMobList mobList{clock, table};
+    norq::crew::AisMobChartMarks mobMarks{mobList, table};
+    norq::messaging::FairwayList fairways;
+    norq::messaging::FairwayLayer fairwayLayer{fairways};
+    TDstPoint destination;
+    struct MeasureHost final : MeasureToolHost {
+        void measureChanged() override {}
+        void measurePopup(PixelXY) override {}
+        bool measureOwnPosition(GeoPoint&) const override { return false; }
+    } measureHost;
+    MeasureTool measure{measureHost};
+
+    void addEveryOtherKind() {
+        const double lonSpan = model.axis().longitudeSpan();
+        const double latSpan = model.axis().latitudeSpan();
+        const double left = model.axis().left();
+        const double bottom = model.axis().bottom();
+        for (int f = 0; f < 50; ++f) {
+            norq::messaging::Fairway fairway;
+            fairway.name = "FAIRWAY " + std::to_string(f);
+            for (int w = 0; w < 10; ++w) {
+                fairway.waypoints.push_back({left + lonSpan * (((f * 13) % 85) + 1.5 * w) / 100.0,
+                                             bottom + latSpan * (((f * 23) % 80) + w) / 100.0});
+            }
+            norq::messaging::ComputeLegs(fairway);
+            fairways.Append(std::move(fairway));
+        }
+        model.addLayerHook(ChartLayer::Routes, &fairwayLayer);
+
+        destination.set({true, "DOVER", kCentreLon + lonSpan / 5, kCentreLat + latSpan / 6});
+        model.addLayerHook(ChartLayer::Destination, &destination);
+
+        const auto click = [this](double lon, double lat) {
+            const PixelXY p = model.axis().geoToPixel(lon, lat);
+            const ChartPointer pointer{PointerButton::Left, p, {lon, lat}};
+            measure.press(pointer);
+            measure.release(pointer);
+        };
+        click(kCentreLon - lonSpan / 4, kCentreLat - latSpan / 4);
+        click(kCentreLon + lonSpan / 5, kCentreLat + latSpan / 7);
+        model.addLayerHook(ChartLayer::Measure, &measure);
+
+        for (int i = 0; i < 4; ++i) {
+            bool isNew = false;
+            const std::uint32_t mmsi = i < 3 ? 972000001u + i : 970000001u;
+            const int index = table.findOrAdd(mmsi, false, isNew);
+            norq::ais::TargetRecord& t = table[index];
+            t.longitude = static_cast<float>(left + lonSpan * (0.2 + 0.15 * i));
+            t.latitude = static_cast<float>(bottom + latSpan * (0.3 + 0.1 * i));
+            t.kind = i < 3 ? norq::ais::TargetKind::Mob : norq::ais::TargetKind::Sart;
+            mobList.ReportAisMobActive(t, true);
+        }
+        model.addLayerHook(ChartLayer::AlarmMarks, &mobMarks);
+    }
 };
 
 // The finished layers copied, grid, rings and 500 symbols; tracks hidden.
@@ -195,11 +262,13 @@ void BM_RepaintRedrawing500Tracks(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintRedrawing500Tracks)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Everything the navigation objects draw at once: 200 markers, 200 routes, ten
-// own-track files with the recording (the overlay) and the 500 target tracks.
+// Everything the chart draws at once: 200 markers, 200 routes, 50 fairways, ten
+// own-track files with the recording (the overlay), the 500 target tracks, the
+// destination flag, a measured line and the alarm marks of four devices.
 void BM_RepaintWithAllNavigation(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), true);
     scene.addMarkersAndRoutes();
+    scene.addEveryOtherKind();
     scene.model.showTracks(true);
     scene.renderer.updateLayers();
     QImage frame(kWidth, kHeight, QImage::Format_RGB32);
@@ -215,11 +284,12 @@ void BM_RepaintWithAllNavigation(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWithAllNavigation)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The overlay rebuilt with the markers, routes and own tracks (after a pan or a
-// zoom, or a change to any of them).
+// The overlay rebuilt with the markers, routes, fairways and own tracks (after a
+// pan or a zoom, or a change to any of them).
 void BM_OverlayRebuildAllNavigation(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), true);
     scene.addMarkersAndRoutes();
+    scene.addEveryOtherKind();
     scene.renderer.updateLayers();
     for (auto _ : state) {
         scene.model.markOverlayDirty();
