@@ -158,7 +158,17 @@ CpaFrame MakeCpaFrame(const TargetRecord& own) {
     return f;
 }
 
+GroundVelocity VelocityOf(const TargetRecord& record) {
+    const Vector v = Velocity(record);
+    return {v.x, v.y};
+}
+
 CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target) {
+    return ComputeCpa(frame, target, VelocityOf(target));
+}
+
+CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target,
+                     const GroundVelocity& targetVelocity) {
     CpaResult none;
     none.status = frame.ownStatus;
     if (none.status == CpaStatus::Computed) none.status = TargetCpaStatus(target);
@@ -168,7 +178,7 @@ CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target) {
     const Vector targetP{
         LongitudeDifference(frame.longitude, target.longitude) * frame.nmPerDegreeLon,
         (target.latitude - frame.latitude) * frame.nmPerDegreeLat};
-    const Vector targetV = Velocity(target);
+    const Vector targetV{targetVelocity.east, targetVelocity.north};
     const Vector dp{-targetP.x, -targetP.y};
     const Vector dv{frame.velocityEast - targetV.x, frame.velocityNorth - targetV.y};
     const double dv2 = dv.x * dv.x + dv.y * dv.y;

@@ -97,6 +97,17 @@ CpaFrame MakeCpaFrame(const TargetRecord& own);
 // Gives exactly what ComputeCpa gives for the own ship the frame was made of.
 CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target);
 
+// A ship's velocity over ground in knots, x east and y north (zero for a ship
+// lying still), as ComputeCpa takes it from the SOG and COG.
+struct GroundVelocity {
+    double east = 0.0;
+    double north = 0.0;
+};
+GroundVelocity VelocityOf(const TargetRecord& record);
+// The same with the target's velocity already worked out (VelocityOf).
+CpaResult ComputeCpa(const CpaFrame& frame, const TargetRecord& target,
+                     const GroundVelocity& targetVelocity);
+
 // The own ship's part of ComputeCpa's preconditions: Computed when the own
 // ship can take part, else the reason (the same for every target).
 CpaStatus OwnCpaStatus(const TargetRecord& own);

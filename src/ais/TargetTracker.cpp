@@ -366,7 +366,10 @@ void TargetTracker::applySafetyText(int index, const AisSafetyBroadcast& s, std:
 }
 
 void TargetTracker::rewriteRows(int index) {
-    c_.view->setShipListLine(index, ShipListLine(table_[index], index).view());
+    // Without a view (the command-line tool) the line would be thrown away.
+    if (c_.view != &nullView_) {
+        c_.view->setShipListLine(index, ShipListLine(table_[index], index).view());
+    }
     c_.view->gridRowChanged(index);
 }
 
@@ -469,7 +472,14 @@ void TargetTracker::measureTarget(int index, const ReferencePosition& ref, const
     t.bearing = bearingMode_ == BearingMode::True
                     ? TrueBearing(t, ref.longitude, ref.latitude)
                     : RelativeBearing(t, ref.longitude, ref.latitude, ref.course);
-    const CpaResult r = ComputeCpa(frame, t);
+    // The velocity's sine and cosine are worked out again only when the
+    // target's SOG or COG changed; a table pass meets most targets unchanged.
+    KnownVelocity& known = velocities_[static_cast<std::size_t>(index)];
+    if (!known.valid || std::memcmp(&known.sog, &t.sog, sizeof t.sog) != 0 ||
+        std::memcmp(&known.cog, &t.cog, sizeof t.cog) != 0) {
+        known = {t.sog, t.cog, VelocityOf(t), true};
+    }
+    const CpaResult r = ComputeCpa(frame, t, known.velocity);
     t.cpa = r.cpa;
     t.tcpa = r.tcpa;
     t.cpaStatus = r.status;

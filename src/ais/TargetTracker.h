@@ -180,6 +180,14 @@ class TargetTracker final : public AisMessageHandler {
         bool operator==(const MeasuredFrom& o) const;
     };
     MeasuredFrom measuredFrom_;
+    // Each entry's velocity with the SOG and COG it was worked out from.
+    struct KnownVelocity {
+        float sog = 0.0f;
+        float cog = 0.0f;
+        GroundVelocity velocity;
+        bool valid = false;
+    };
+    std::array<KnownVelocity, kTargetTableSize> velocities_{};
 };
 
 }  // namespace norq::ais
