@@ -1,5 +1,6 @@
 #include "base/FixedDecimal.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,10 +16,12 @@ std::size_t WriteFixed(char* out, std::size_t capacity, double v, int decimals) 
     // needs at most 53 + 20 bits, so the quotient and remainder are exact.
     std::uint64_t q = 0;
     if (magnitude != 0.0) {
-        int exponent = 0;
-        const double fraction = std::frexp(magnitude, &exponent);  // [0.5, 1)
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-        const int shift = 53 - exponent;  // > 21, as |v| < 2^31
+        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        const auto biased = static_cast<int>(bits >> 52);  // the sign bit is clear
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        const std::uint64_t mantissa =
+            biased == 0 ? fraction : (fraction | (std::uint64_t{1} << 52));
+        const int shift = biased == 0 ? 1074 : 1075 - biased;  // > 21, as |v| < 2^31
         const unsigned __int128 scaled =
             static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
         if (shift < 127) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace norq::codec {
@@ -29,11 +30,22 @@ std::size_t MarkEmptyFields(std::string_view line, char* out, std::size_t capaci
     if (capacity == 0) return 0;
     const std::size_t limit = capacity - 1 < kMaxMarkedLength ? capacity - 1 : kMaxMarkedLength;
     std::size_t n = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (n >= limit) return 0;
-        out[n++] = line[i];
+    std::size_t i = 0;
+    // Copied a field at a time: each run ends with its comma, after which a
+    // space goes in when the next field is empty.
+    while (i < line.size()) {
+        const void* comma = std::memchr(line.data() + i, ',', line.size() - i);
+        const std::size_t end =
+            comma != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) + 1
+                : line.size();
+        const std::size_t run = end - i;
+        if (n + run > limit) return 0;
+        std::memcpy(out + n, line.data() + i, run);
+        n += run;
+        i = end;
         const bool emptyFollows =
-            line[i] == ',' && i + 1 < line.size() && (line[i + 1] == ',' || line[i + 1] == '*');
+            comma != nullptr && i < line.size() && (line[i] == ',' || line[i] == '*');
         if (emptyFollows) {
             if (n >= limit) return 0;
             out[n++] = ' ';

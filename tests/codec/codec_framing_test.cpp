@@ -105,6 +105,41 @@ TEST(Framing, MarkEmptyFieldsInsertsOneSpacePerEmptyField) {
     EXPECT_EQ(MarkEmptyFields("$A", small, 4), 2u);
 }
 
+// Against the rule written one character at a time: every line of commas,
+// stars and text up to past the length bound, at several capacities.
+TEST(Framing, MarkEmptyFieldsAgreesWithTheCharacterRule) {
+    auto reference = [](std::string_view line, std::size_t capacity) {
+        std::string out;
+        if (capacity == 0) return std::pair<std::size_t, std::string>{0, out};
+        const std::size_t limit = std::min(capacity - 1, kMaxMarkedLength);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (out.size() >= limit) return std::pair<std::size_t, std::string>{0, ""};
+            out += line[i];
+            if (line[i] == ',' && i + 1 < line.size() &&
+                (line[i + 1] == ',' || line[i + 1] == '*')) {
+                if (out.size() >= limit) return std::pair<std::size_t, std::string>{0, ""};
+                out += ' ';
+            }
+        }
+        return std::pair<std::size_t, std::string>{out.size(), out};
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    char out[160];
+    for (int round = 0; round < 20000; ++round) {
+        std::string line(next() % 110, 'x');
+        for (char& c : line)
+            c = ",,*x"[next() % 4];
+        for (std::size_t capacity : {std::size_t{160}, std::size_t{60}, std::size_t{5}}) {
+            const auto [n, text] = reference(line, capacity);
+            ASSERT_EQ(MarkEmptyFields(line, out, capacity), n) << line << " " << capacity;
+            if (n > 0) {
+                ASSERT_EQ(std::string(out, n), text) << line;
+            }
+        }
+    }
+}
+
 TEST(Framing, EmptyHeadingReadsAsNotAvailable) {
     SentenceRecord r;
     ASSERT_EQ(Parse(Checksummed("HEHDT,,T"), r), ParseStatus::Ok);
