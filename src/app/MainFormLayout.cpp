@@ -281,6 +281,8 @@ QWidget* TForm1::buildShipList(QWidget* parent) {
     listBoxShip_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     shipListModel_ = new ShipListModel(listBoxShip_);
     listBoxShip_->setModel(shipListModel_);
+    // The list scrolls to the latest target as the grid does: lines are copied.
+    listBoxShip_->setItemDelegate(new ui::CachedCellDelegate(listBoxShip_));
     connect(listBoxShip_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!applyingSelection_ && current.isValid()) onListClicked(current.row());

@@ -17,6 +17,25 @@ constexpr QStyle::State kLookStates = QStyle::State_Selected | QStyle::State_Act
 CachedCellDelegate::CachedCellDelegate(QObject* parent, qsizetype maxBytes)
     : QStyledItemDelegate(parent), cells_(maxBytes) {}
 
+QColor CachedCellDelegate::viewBackground(const QStyleOptionViewItem& option) {
+    // A cell without a background of its own shows the view's: the Base colour
+    // its viewport fills with, in the colour group the style paints the cell in.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view == nullptr || view->alternatingRowColors() || view->viewport() == nullptr ||
+        !view->viewport()->autoFillBackground() ||
+        view->viewport()->backgroundRole() != QPalette::Base) {
+        return {};
+    }
+    QPalette::ColorGroup group = QPalette::Normal;
+    if (!(option.state & QStyle::State_Enabled)) {
+        group = QPalette::Disabled;
+    } else if (!(option.state & QStyle::State_Active)) {
+        group = QPalette::Inactive;
+    }
+    const QBrush brush = view->viewport()->palette().brush(group, QPalette::Base);
+    return brush.style() == Qt::SolidPattern ? brush.color() : QColor();
+}
+
 bool CachedCellDelegate::sameLook(const QStyleOptionViewItem& option, qreal ratio) const {
     const qint64 paletteKey = option.palette.cacheKey();
     if (paletteKey == paletteKey_ && ratio == ratio_ && option.font == font_) return true;
@@ -30,7 +49,8 @@ bool CachedCellDelegate::sameLook(const QStyleOptionViewItem& option, qreal rati
 void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     const QVariant background = index.data(Qt::BackgroundRole);
-    const QColor fill = background.canConvert<QColor>() ? background.value<QColor>() : QColor();
+    QColor fill = background.canConvert<QColor>() ? background.value<QColor>() : QColor();
+    if (!background.isValid()) fill = viewBackground(option);
     const QSize size = option.rect.size();
     const bool plain = fill.isValid() && fill.alpha() == 255 && !size.isEmpty() &&
                        !index.data(Qt::DecorationRole).isValid() &&

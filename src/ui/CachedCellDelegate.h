@@ -5,8 +5,9 @@
 // those QStyledItemDelegate paints: a cell is first drawn by it, onto its own
 // opaque background, then kept.
 //
-// Only cells with an opaque background colour and nothing but text are kept;
-// any other cell is painted as QStyledItemDelegate paints it. The store is
+// Only cells with nothing but text on an opaque colour (their own, or the
+// view's plain Base) are kept; any other cell is painted as
+// QStyledItemDelegate paints it. The store is
 // bounded in bytes and emptied when the view's font, palette or pixel ratio
 // changes.
 #pragma once
@@ -33,6 +34,7 @@ class CachedCellDelegate final : public QStyledItemDelegate {
     void clear() const { cells_.clear(); }
 
   private:
+    static QColor viewBackground(const QStyleOptionViewItem& option);
     bool sameLook(const QStyleOptionViewItem& option, qreal ratio) const;
 
     mutable QCache<QString, QImage> cells_;

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListView>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdlib>
@@ -71,6 +73,36 @@ TEST(CachedCellDelegate, PaintsWhatThePlainDelegatePaintsFirstAndFromTheStore) {
     t.plain.selectRow(33);
     t.cached.selectRow(33);
     EXPECT_EQ(TwoTables::Shot(t.cached), TwoTables::Shot(t.plain));
+}
+
+// A list without colours of its own: the cells show the view's Base.
+TEST(CachedCellDelegate, ListCellsOnTheViewsBackground) {
+    QStringListModel model;
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("(%1)  2110000%2    [A]     NAME %3")
+                     .arg(i, 3, 10, QChar('0'))
+                     .arg(i)
+                     .arg(i * 3);
+    model.setStringList(lines);
+    QListView plain;
+    QListView cached;
+    auto* delegate = new CachedCellDelegate(&cached);
+    cached.setItemDelegate(delegate);
+    for (QListView* view : {&plain, &cached}) {
+        view->setModel(&model);
+        view->resize(300, 200);
+        view->setCurrentIndex(model.index(4));
+    }
+    EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
+    EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
+    EXPECT_GT(delegate->hits(), 0);
+    for (QListView* view : {&plain, &cached}) {
+        view->scrollTo(model.index(50));
+        view->setCurrentIndex(model.index(51));
+        view->setEnabled(false);
+    }
+    EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
 }
 
 TEST(CachedCellDelegate, StoreStaysWithinItsBoundAndFollowsTheFont) {
