@@ -12,7 +12,10 @@ namespace norq::chart {
 
 namespace {
 
+// What the user does shows within a frame; the traffic (symbols moving, marks,
+// the own ship's fix) is gathered over a tenth of a second, as the lists are.
 constexpr int kRepaintIntervalMs = 40;
+constexpr int kTrafficRepaintIntervalMs = 100;
 // A press that moves less than this is a click, not a drag.
 constexpr int kDragThreshold = 3;
 
@@ -88,7 +91,7 @@ void TPaintChart::markOverlayDirty() {
 
 void TPaintChart::markTargetTracksDirty() {
     model_->markTracksDirty();
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 void TPaintChart::refreshAllSymbols() {
@@ -121,7 +124,13 @@ void TPaintChart::repaintLayers() {
 }
 
 void TPaintChart::scheduleRepaint() {
-    if (!repaint_->isActive()) repaint_->start();
+    // A traffic repaint already waiting is brought forward.
+    if (repaint_->isActive() && repaint_->remainingTime() <= kRepaintIntervalMs) return;
+    repaint_->start(kRepaintIntervalMs);
+}
+
+void TPaintChart::scheduleTrafficRepaint() {
+    if (!repaint_->isActive()) repaint_->start(kTrafficRepaintIntervalMs);
 }
 
 void TPaintChart::setManualPosition(double lon, double lat, double course, bool known) {
@@ -191,7 +200,7 @@ void TPaintChart::markLostTargets(std::int64_t nowSeconds) {
         const bool lost = table_.isLost(i, nowSeconds);
         if (model_->target(i).symbol.flags.lost != lost) {
             model_->setLost(i, lost);
-            scheduleRepaint();
+            scheduleTrafficRepaint();
         }
     }
 }
@@ -209,7 +218,7 @@ ais::ChartTargets::OwnPosition TPaintChart::chartOwnPosition() const {
 
 void TPaintChart::setOwnShip(double lon, double lat, double cog) {
     const GeoPoint before = model_->centre();
-    if (model_->setOwnPosition(lon, lat, cog, follow_ && !viewHeld_)) scheduleRepaint();
+    if (model_->setOwnPosition(lon, lat, cog, follow_ && !viewHeld_)) scheduleTrafficRepaint();
     const GeoPoint after = model_->centre();
     if (before.lon != after.lon || before.lat != after.lat) Q_EMIT frameChanged();
 }
@@ -245,30 +254,30 @@ void TPaintChart::refreshSymbol(int index) {
     if (marks_ != nullptr && index != 0) marks = marks_->targetMarks(index, r.mmsi);
     flags.friendShip = marks.friendShip;
     model_->setTarget(index, r.longitude, r.latitude, r.cog, r.heading, flags, marks.monitored);
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 void TPaintChart::setDangerous(int index, bool dangerous) {
     if (model_->dangerous(index) == dangerous) return;
     model_->setDangerous(index, dangerous);
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 void TPaintChart::setCpaLevel(int index, ais::CpaLevel level) {
     if (model_->cpaLevel(index) == level) return;
     model_->setCpaLevel(index, level);
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 void TPaintChart::removeSymbolsFrom(int count) {
     model_->clearTargetsFrom(count);
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 void TPaintChart::onTargetRemoved(int index) {
     // The table has already dropped the entry: it held one more before.
     model_->removeTarget(index, table_.count() + 1);
-    scheduleRepaint();
+    scheduleTrafficRepaint();
 }
 
 QString TPaintChart::targetHint(int slot) const {

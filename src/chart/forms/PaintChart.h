@@ -151,6 +151,7 @@ class TPaintChart final : public QWidget, public ais::ChartTargets {
 
   private:
     void scheduleRepaint();
+    void scheduleTrafficRepaint();
     ChartPointer pointerAt(const QPoint& pos, Qt::MouseButton button) const;
     void finishDrag(const QPoint& release);
     void centreOnPixel(PixelXY pixel);
