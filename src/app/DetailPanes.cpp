@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/ElidingField.h"
+#include "ui/PanelCacheStyle.h"
 
 namespace norq::app {
 
@@ -75,6 +76,14 @@ DetailPanes::DetailPanes(const TextStore& texts, QWidget* parent) : texts_(texts
     gps_ = makePage(parent, "TabGpsDetail");
     for (std::size_t i = 0; i < kGpsCaptions.size(); ++i)
         addRow(gps_, kGpsComponents[i], kGpsCaptions[i]);
+
+    // The fields take a new target's texts several times a second: their
+    // frames are copied, not stroked again.
+    auto* fieldStyle = new ui::PanelCacheStyle;
+    fieldStyle->setParent(parent);
+    for (Row& row : rows_)
+        row.field->setStyle(fieldStyle);
+    country_->setStyle(fieldStyle);
     retranslate();
 }
 
