@@ -141,16 +141,31 @@ int TalkerSystemCode(std::string_view talker) {
     return 0;
 }
 
+unsigned XorOfBytes(std::string_view bytes) {
+    // Eight bytes at a time, then the lanes folded into one byte.
+    std::uint64_t lanes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        lanes ^= word;
+    }
+    lanes ^= lanes >> 32;
+    lanes ^= lanes >> 16;
+    lanes ^= lanes >> 8;
+    auto sum = static_cast<unsigned>(lanes & 0xFF);
+    for (; i < bytes.size(); ++i)
+        sum ^= static_cast<unsigned char>(bytes[i]);
+    return sum;
+}
+
 bool ChecksumValid(std::string_view line) {
     const std::size_t star = line.find('*');
     if (star == std::string_view::npos || star == 0 || star + 5 != line.size()) return false;
     const int hi = HexValue(line[star + 1]);
     const int lo = HexValue(line[star + 2]);
     if (hi < 0 || lo < 0) return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line[i]);
-    return sum == static_cast<unsigned>(hi * 16 + lo);
+    return XorOfBytes(line.substr(1, star - 1)) == static_cast<unsigned>(hi * 16 + lo);
 }
 
 ParseStatus ParseSentence(std::string_view line, SentenceRecord& record) {
@@ -189,10 +204,7 @@ ParseStatus ParseSentence(std::string_view line, SentenceRecord& record) {
 
 bool AppendChecksum(SentenceText& text) {
     if (text.overflowed() || text.size() < 1) return false;
-    const std::string_view body = text.view();
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < body.size(); ++i)
-        sum ^= static_cast<unsigned char>(body[i]);
+    const unsigned sum = XorOfBytes(text.view().substr(1));
     text.appendf("*%02X\r\n", sum & 0xFF);
     return !text.overflowed();
 }

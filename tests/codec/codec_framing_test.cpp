@@ -140,6 +140,20 @@ TEST(Framing, MarkEmptyFieldsAgreesWithTheCharacterRule) {
     }
 }
 
+TEST(Framing, XorOfBytesAtEveryLengthAndAlignment) {
+    std::string text;
+    for (int i = 0; i < 90; ++i)
+        text += static_cast<char>(33 + (i * 37) % 90);
+    for (std::size_t from = 0; from < 9; ++from) {
+        for (std::size_t n = 0; from + n <= text.size(); ++n) {
+            unsigned expected = 0;
+            for (std::size_t i = from; i < from + n; ++i)
+                expected ^= static_cast<unsigned char>(text[i]);
+            ASSERT_EQ(XorOfBytes(std::string_view(text).substr(from, n)), expected) << from << n;
+        }
+    }
+}
+
 TEST(Framing, EmptyHeadingReadsAsNotAvailable) {
     SentenceRecord r;
     ASSERT_EQ(Parse(Checksummed("HEHDT,,T"), r), ParseStatus::Ok);
