@@ -282,7 +282,8 @@ QWidget* TForm1::buildShipList(QWidget* parent) {
     shipListModel_ = new ShipListModel(listBoxShip_);
     listBoxShip_->setModel(shipListModel_);
     // The list scrolls to the latest target as the grid does: lines are copied.
-    listBoxShip_->setItemDelegate(new ui::CachedCellDelegate(listBoxShip_));
+    // Two megabytes hold some hundred of its lines.
+    listBoxShip_->setItemDelegate(new ui::CachedCellDelegate(listBoxShip_, 2 * 1024 * 1024));
     connect(listBoxShip_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!applyingSelection_ && current.isValid()) onListClicked(current.row());

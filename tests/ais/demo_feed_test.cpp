@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,23 +12,36 @@
 
 using namespace norq::ais;
 
-TEST(DemoFeed, ReplayGivesTheScenariosStations) {
+namespace {
+
+// Feeds the demo recording line by line as file lines, the clock advancing at
+// roughly the recording's pace; `after` sees each line and its number.
+void ReplayDemo(RunState& state, ManualClock& clock,
+                const std::function<void(std::string_view, long)>& after) {
     std::ifstream in(std::string(NORQ_SOURCE_DIR) + "/data/demo/demo.nmea", std::ios::binary);
     ASSERT_TRUE(in.good());
-    ManualClock clock;
-    auto state = std::make_unique<RunState>(clock);
     std::string line;
-    int dangerousSeen = 0;
     long lines = 0;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        state->ReceiveLine(line + "\r\n", false);
-        if (++lines % 100 == 0) clock.advance(3);  // the recording's pace, roughly
+        state.ReceiveLine(line + "\r\n", false);
+        if (++lines % 100 == 0) clock.advance(3);
+        after(line, lines);
+    }
+}
+
+}  // namespace
+
+TEST(DemoFeed, ReplayGivesTheScenariosStations) {
+    ManualClock clock;
+    auto state = std::make_unique<RunState>(clock);
+    int dangerousSeen = 0;
+    ReplayDemo(*state, clock, [&](std::string_view, long lines) {
         const TargetTable& table = state->tracker.table();
         for (int i = 1; i < table.count() && lines % 500 == 0; ++i) {
             dangerousSeen += IsDangerous(table[i], state->tracker.cpaSettings());
         }
-    }
+    });
     const TargetTable& table = state->tracker.table();
     std::array<int, 9> kinds{};
     for (int i = 1; i < table.count(); ++i)
@@ -48,23 +62,15 @@ TEST(DemoFeed, ReplayGivesTheScenariosStations) {
 
 // However the table's measurements were reached (a pass per own fix, passes
 // skipped for a repeated fix, velocities kept between passes), every target
-// holds exactly what a fresh measurement from the final reference gives, at
-// every own-ship sentence of the whole recording.
+// holds exactly what a fresh measurement from the reference gives after an
+// own-ship sentence (those on every 25th line of the whole recording).
 TEST(DemoFeed, EveryTargetHoldsAFreshMeasurementAfterEachOwnFix) {
-    std::ifstream in(std::string(NORQ_SOURCE_DIR) + "/data/demo/demo.nmea", std::ios::binary);
-    ASSERT_TRUE(in.good());
     ManualClock clock;
     auto state = std::make_unique<RunState>(clock);
-    std::string line;
-    long lines = 0;
     int checks = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        state->ReceiveLine(line + "\r\n", false);
-        if (++lines % 100 == 0) clock.advance(3);
-        // After every 25th own-ship sentence (GNSS or VDO).
+    ReplayDemo(*state, clock, [&](std::string_view line, long lines) {
         const bool own = line.starts_with("$GP") || line.starts_with("!AIVDO");
-        if (!own || lines % 25 != 0) continue;
+        if (!own || lines % 25 != 0) return;
         const TargetTracker& tracker = state->tracker;
         const TargetTable& table = tracker.table();
         const ReferencePosition ref = tracker.referencePosition();
@@ -78,6 +84,6 @@ TEST(DemoFeed, EveryTargetHoldsAFreshMeasurementAfterEachOwnFix) {
             ASSERT_EQ(t.cpaStatus, fresh.status) << lines << " " << i;
         }
         ++checks;
-    }
+    });
     EXPECT_GT(checks, 100);
 }
