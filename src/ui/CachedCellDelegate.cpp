@@ -40,6 +40,7 @@ bool CachedCellDelegate::sameLook(const QStyleOptionViewItem& option, qreal rati
     const qint64 paletteKey = option.palette.cacheKey();
     if (paletteKey == paletteKey_ && ratio == ratio_ && option.font == font_) return true;
     cells_.clear();
+    seenOnce_.clear();
     paletteKey_ = paletteKey;
     ratio_ = ratio;
     font_ = option.font;
@@ -81,6 +82,17 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->drawImage(option.rect.topLeft(), *cell);
         return;
     }
+    // A cell is kept the second time it is painted: texts that change on
+    // every flush (counters, ranges) would only churn the store.
+    const std::size_t hash = qHash(key);
+    if (!seenOnce_.contains(hash)) {
+        if (seenOnce_.size() >= kSeenOnceLimit) seenOnce_.clear();
+        seenOnce_.insert(hash);
+        ++direct_;
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    seenOnce_.remove(hash);
     ++misses_;
     auto* cell = new QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     cell->setDevicePixelRatio(ratio);

@@ -55,7 +55,10 @@ struct TwoTables {
 TEST(CachedCellDelegate, PaintsWhatThePlainDelegatePaintsFirstAndFromTheStore) {
     TwoTables t;
     const QImage expected = TwoTables::Shot(t.plain);
-    EXPECT_EQ(TwoTables::Shot(t.cached), expected);
+    EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // drawn directly
+    EXPECT_GT(t.delegate->direct(), 0);
+    EXPECT_EQ(t.delegate->misses(), 0);
+    EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // drawn into the store
     EXPECT_GT(t.delegate->misses(), 0);
     const qint64 misses = t.delegate->misses();
     EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // now from the store
@@ -94,8 +97,8 @@ TEST(CachedCellDelegate, ListCellsOnTheViewsBackground) {
         view->resize(300, 200);
         view->setCurrentIndex(model.index(4));
     }
-    EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
-    EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
+    for (int shot = 0; shot < 3; ++shot)
+        EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage()) << shot;
     EXPECT_GT(delegate->hits(), 0);
     for (QListView* view : {&plain, &cached}) {
         view->scrollTo(model.index(50));
