@@ -27,10 +27,10 @@ std::int64_t TagBlockTime(std::string_view content) {
     if (star == std::string_view::npos || star + 3 != content.size()) return kNoReceiveTime;
     const int hi = HexValue(content[star + 1]);
     const int lo = HexValue(content[star + 2]);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < star; ++i)
-        sum ^= static_cast<unsigned char>(content[i]);
-    if (hi < 0 || lo < 0 || sum != static_cast<unsigned>(hi * 16 + lo)) return kNoReceiveTime;
+    if (hi < 0 || lo < 0 ||
+        XorOfBytes(content.substr(0, star)) != static_cast<unsigned>(hi * 16 + lo)) {
+        return kNoReceiveTime;
+    }
     const std::string_view fields = content.substr(0, star);
     std::size_t at = 0;
     while (at <= fields.size()) {

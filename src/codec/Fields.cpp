@@ -19,11 +19,38 @@ bool FieldTokenizer::next(char delimiter, std::string_view& field) {
     return true;
 }
 
+int CommaCount(std::string_view text) {
+    int commas = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)))) !=
+           nullptr) {
+        ++commas;
+        ++p;
+    }
+    return commas;
+}
+
 bool CountCommas(std::string_view text, int n) {
-    int count = 0;
-    for (char c : text)
-        count += (c == ',');
-    return count == n;
+    return CommaCount(text) == n;
+}
+
+unsigned XorOfBytes(std::string_view bytes) {
+    // Eight bytes at a time, then the lanes folded into one byte.
+    std::uint64_t lanes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        lanes ^= word;
+    }
+    lanes ^= lanes >> 32;
+    lanes ^= lanes >> 16;
+    lanes ^= lanes >> 8;
+    auto sum = static_cast<unsigned>(lanes & 0xFF);
+    for (; i < bytes.size(); ++i)
+        sum ^= static_cast<unsigned char>(bytes[i]);
+    return sum;
 }
 
 std::size_t MarkEmptyFields(std::string_view line, char* out, std::size_t capacity) {

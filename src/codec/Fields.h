@@ -48,6 +48,8 @@ class FieldTokenizer {
     std::size_t pos_ = 0;
 };
 
+// The number of commas in the text.
+int CommaCount(std::string_view text);
 // True when the text holds exactly n commas.
 bool CountCommas(std::string_view text, int n);
 
@@ -72,6 +74,9 @@ double ReadFloat(std::string_view field, double empty = kEmptyFloat);
 int ReadChar(std::string_view field, int empty = ' ');
 // Hexadecimal digit value, or -1.
 int HexValue(char c);
+// The XOR of the bytes: the NMEA checksum of the text between '$' or '!' (or a
+// tag block's '\') and '*'.
+unsigned XorOfBytes(std::string_view bytes);
 
 struct TimeOfDay {
     int hour = 24;

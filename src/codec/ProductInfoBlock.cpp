@@ -17,10 +17,10 @@ bool BlockText(std::string_view text, std::string_view& out) {
     const int hi = HexValue(text[star + 1]);
     const int lo = HexValue(text[star + 2]);
     if (hi < 0 || lo < 0) return false;
-    unsigned sum = 0;
-    for (std::size_t i = start + 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(text[i]);
-    if (sum != static_cast<unsigned>(hi * 16 + lo)) return false;
+    if (XorOfBytes(text.substr(start + 1, star - start - 1)) !=
+        static_cast<unsigned>(hi * 16 + lo)) {
+        return false;
+    }
     out = text.substr(start + kTxtPrefix.size(), star - start - kTxtPrefix.size());
     return true;
 }

@@ -52,18 +52,6 @@ std::array<KeyedGroup, kGroupSlots> GroupsByKey() {
     return out;
 }
 
-int CommaCount(std::string_view text) {
-    int commas = 0;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while ((p = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)))) !=
-           nullptr) {
-        ++commas;
-        ++p;
-    }
-    return commas;
-}
-
 // The line must hold exactly one of the formatter's known comma counts.
 bool CommasAccepted(const FormatterEntry& entry, int commas) {
     if (entry.commas[0] == kAnyCommas) return true;
@@ -139,24 +127,6 @@ int TalkerSystemCode(std::string_view talker) {
     if (talker == "LC") return 4;
     if (talker == "IN") return 6;
     return 0;
-}
-
-unsigned XorOfBytes(std::string_view bytes) {
-    // Eight bytes at a time, then the lanes folded into one byte.
-    std::uint64_t lanes = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        lanes ^= word;
-    }
-    lanes ^= lanes >> 32;
-    lanes ^= lanes >> 16;
-    lanes ^= lanes >> 8;
-    auto sum = static_cast<unsigned>(lanes & 0xFF);
-    for (; i < bytes.size(); ++i)
-        sum ^= static_cast<unsigned char>(bytes[i]);
-    return sum;
 }
 
 bool ChecksumValid(std::string_view line) {

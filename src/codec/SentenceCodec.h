@@ -26,9 +26,6 @@ bool ComposeSentence(const SentenceRecord& record, SentenceText& out);
 // Appends "*hh" (upper-case hex) and CR LF; false when the text would not fit.
 bool AppendChecksum(SentenceText& text);
 
-// The XOR of the bytes: the NMEA checksum of the text between '$' or '!' and '*'.
-unsigned XorOfBytes(std::string_view bytes);
-
 // True when the line's checksum is "*hh" with two hexadecimal digits (either
 // case) directly before CR LF and equals the XOR of the characters between
 // the start character and the '*'.

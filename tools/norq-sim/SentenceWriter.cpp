@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "codec/Fields.h"
 #include "codec/SentenceCodec.h"
 
 namespace norq::sim {
 
 std::string WithChecksum(std::string_view body) {
-    unsigned x = 0;
-    for (std::size_t i = 1; i < body.size(); ++i)
-        x ^= static_cast<unsigned char>(body[i]);
+    const unsigned x = body.empty() ? 0u : codec::XorOfBytes(body.substr(1));
     char tail[8];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", x & 0xFF);
     return std::string(body) + tail;
