@@ -41,6 +41,7 @@ struct ReferencePosition {
     double longitude = kLonNotAvailable;
     double latitude = kLatNotAvailable;
     double course = 0.0;
+    friend bool operator==(const ReferencePosition&, const ReferencePosition&) = default;
 };
 
 struct CpaResult {

@@ -135,7 +135,7 @@ TargetTracker::TargetTracker(const Clock& clock, TrackerConnections connections)
 }
 
 void TargetTracker::connect(const TrackerConnections& connections) {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     c_ = connections;
     if (c_.view == nullptr) c_.view = &nullView_;
     if (c_.chart == nullptr) c_.chart = &nullChart_;
@@ -487,12 +487,6 @@ void TargetTracker::measureTarget(int index, const ReferencePosition& ref, const
     c_.view->gridRowChanged(index);
 }
 
-bool TargetTracker::MeasuredFrom::operator==(const MeasuredFrom& o) const {
-    return valid && o.valid && ref.longitude == o.ref.longitude && ref.latitude == o.ref.latitude &&
-           ref.course == o.ref.course && longitude == o.longitude && latitude == o.latitude &&
-           sog == o.sog && cog == o.cog && ownPositionValid == o.ownPositionValid && mode == o.mode;
-}
-
 void TargetTracker::UpdateAllTargetGeometry(const ReferencePosition& ref) {
     // Every target is measured again whenever one of them is (its own report),
     // so while neither the reference nor the own ship's motion has moved since
@@ -501,8 +495,8 @@ void TargetTracker::UpdateAllTargetGeometry(const ReferencePosition& ref) {
     // only the first of them needs the work.
     const TargetRecord& own = table_.own();
     const MeasuredFrom from{ref,     own.longitude,        own.latitude, own.sog,
-                            own.cog, own.ownPositionValid, bearingMode_, true};
-    if (!(from == measuredFrom_)) {
+                            own.cog, own.ownPositionValid, bearingMode_};
+    if (measuredFrom_ != from) {
         const CpaFrame frame = MakeCpaFrame(own);
         for (int i = 1; i < table_.count(); ++i)
             measureTarget(i, ref, frame);
@@ -521,7 +515,7 @@ void TargetTracker::reportOwnCpaStatus() {
 }
 
 void TargetTracker::UpdateRanges(const ReferencePosition& ref) {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     for (int i = 1; i < table_.count(); ++i) {
         table_[i].range = RangeFromReference(ref.longitude, ref.latitude, table_[i]);
         c_.view->gridRowChanged(i);
@@ -544,7 +538,7 @@ CpaLevel TargetTracker::cpaLevel(int index) const {
 }
 
 void TargetTracker::setCpaSettings(const CpaSettings& s) {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     cpa_ = s;
     for (int i = 1; i < table_.count(); ++i) {
         gradeTarget(i);
@@ -553,7 +547,7 @@ void TargetTracker::setCpaSettings(const CpaSettings& s) {
 }
 
 void TargetTracker::setCpaGrading(const CpaGrading& g) {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     const bool recolour = g.graded || grading_.graded;
     grading_ = g;
     alarms_.setAcknowledgeSeconds(g.acknowledgeSeconds);
@@ -569,7 +563,7 @@ void TargetTracker::stepCpaAlarms() {
 }
 
 void TargetTracker::setBearingMode(BearingMode mode, const ReferencePosition& ref) {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     bearingMode_ = mode;
     for (int i = 1; i < table_.count(); ++i) {
         TargetRecord& t = table_[i];
@@ -581,7 +575,7 @@ void TargetTracker::setBearingMode(BearingMode mode, const ReferencePosition& re
 }
 
 void TargetTracker::ClearTargets() {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     table_.ClearTargets(clock_.monotonicSeconds());
     lastIndex_ = -1;
     lastType_ = -1;
@@ -594,7 +588,7 @@ void TargetTracker::ClearTargets() {
 }
 
 int TargetTracker::AgeTargets() {
-    measuredFrom_.valid = false;
+    measuredFrom_.reset();
     const int removed = table_.AgeTargets(clock_.monotonicSeconds());
     if (removed < 0) return -1;
     if (lastIndex_ == removed) {

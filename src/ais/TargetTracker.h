@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "ais/AisMessage.h"
 #include "ais/Clock.h"
@@ -165,8 +166,9 @@ class TargetTracker final : public AisMessageHandler {
     bool ownCpaStatusShown_ = false;
     std::int64_t ownOnA_ = 0;
     std::int64_t ownOnB_ = 0;
-    // What the whole table was last measured from; invalid after anything else
-    // that changes a target's range, bearing or grade.
+    // What the whole table was last measured from; emptied by anything else
+    // that changes a target's range, bearing or grade. (A NaN position never
+    // compares equal, so it is measured every time.)
     struct MeasuredFrom {
         ReferencePosition ref;
         float longitude = 0.0f;
@@ -175,11 +177,9 @@ class TargetTracker final : public AisMessageHandler {
         float cog = 0.0f;
         std::uint8_t ownPositionValid = 0;
         BearingMode mode = BearingMode::True;
-        bool valid = false;
-        // False whenever either side is invalid (and for NaN positions).
-        bool operator==(const MeasuredFrom& o) const;
+        friend bool operator==(const MeasuredFrom&, const MeasuredFrom&) = default;
     };
-    MeasuredFrom measuredFrom_;
+    std::optional<MeasuredFrom> measuredFrom_;
     // Each entry's velocity with the SOG and COG it was worked out from.
     struct KnownVelocity {
         float sog = 0.0f;

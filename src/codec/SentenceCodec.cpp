@@ -26,8 +26,8 @@ constexpr GroupList kGroups[] = {
      {"AAR", "ACE", "ACF", "AFB", "AFC", "AID", "AKE", "ARW", "MCR", "MPR", "TSP", "VER"}},
 };
 
-// The group of every listed formatter by its key; where a name stands in two
-// lists, the first list's group.
+// The group of every listed formatter by its key (no name stands in two lists;
+// the classification test checks every name's group).
 struct KeyedGroup {
     std::uint32_t key;
     SentenceGroup group;
@@ -38,14 +38,9 @@ std::array<KeyedGroup, kGroupSlots> GroupsByKey() {
     std::array<KeyedGroup, kGroupSlots> out{};
     std::size_t n = 0;
     for (std::size_t g = 0; g < std::size(kGroups); ++g) {
-        for (std::size_t j = 0; j < kGroups[g].formatters.size(); ++j) {
-            const std::uint32_t key = FormatterKey(kGroups[g].formatters[j]);
-            bool seen = false;
-            for (std::size_t i = 0; i < n; ++i)
-                seen = seen || out[i].key == key;
-            // Empty places and a name's second listing sort last, out of reach.
-            out[n++] = {seen ? kNoFormatterKey : key, kGroups[g].group};
-        }
+        // Empty places get kNoFormatterKey and sort last, out of reach.
+        for (std::string_view name : kGroups[g].formatters)
+            out[n++] = {FormatterKey(name), kGroups[g].group};
     }
     std::sort(out.begin(), out.end(),
               [](const KeyedGroup& a, const KeyedGroup& b) { return a.key < b.key; });
@@ -111,13 +106,11 @@ SentenceGroup ClassifyFormatter(std::string_view formatter) {
     if (!formatter.empty() && formatter[0] == 'Q') return SentenceGroup::Query;
     static const std::array<KeyedGroup, kGroupSlots> kGroupByKey = GroupsByKey();
     const std::uint32_t key = FormatterKey(formatter);
+    if (key == kNoFormatterKey) return SentenceGroup::None;
     const auto* it =
         std::lower_bound(kGroupByKey.begin(), kGroupByKey.end(), key,
                          [](const KeyedGroup& g, std::uint32_t k) { return g.key < k; });
-    if (key == kNoFormatterKey || it == kGroupByKey.end() || it->key != key) {
-        return SentenceGroup::None;
-    }
-    return it->group;
+    return it != kGroupByKey.end() && it->key == key ? it->group : SentenceGroup::None;
 }
 
 int TalkerSystemCode(std::string_view talker) {
