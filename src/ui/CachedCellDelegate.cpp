@@ -36,15 +36,12 @@ QColor CachedCellDelegate::viewBackground(const QStyleOptionViewItem& option) {
     return brush.style() == Qt::SolidPattern ? brush.color() : QColor();
 }
 
-bool CachedCellDelegate::sameLook(const QStyleOptionViewItem& option, qreal ratio) const {
+void CachedCellDelegate::forgetOnNewLook(const QStyleOptionViewItem& option) const {
     const qint64 paletteKey = option.palette.cacheKey();
-    if (paletteKey == paletteKey_ && ratio == ratio_ && option.font == font_) return true;
+    if (paletteKey == paletteKey_ && option.font == font_) return;
     cells_.clear();
-    seenOnce_.clear();
     paletteKey_ = paletteKey;
-    ratio_ = ratio;
     font_ = option.font;
-    return false;
 }
 
 void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -54,6 +51,7 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (!background.isValid()) fill = viewBackground(option);
     const QSize size = option.rect.size();
     const bool plain = fill.isValid() && fill.alpha() == 255 && !size.isEmpty() &&
+                       !index.data(Qt::FontRole).isValid() &&
                        !index.data(Qt::DecorationRole).isValid() &&
                        !index.data(Qt::CheckStateRole).isValid() &&
                        painter->transform().type() <= QTransform::TxTranslate;
@@ -61,14 +59,12 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-    sameLook(option, ratio);
+    forgetOnNewLook(option);
 
-    const QString text = index.data(Qt::DisplayRole).toString();
     const QVariant foreground = index.data(Qt::ForegroundRole);
     const QColor ink = foreground.canConvert<QColor>() ? foreground.value<QColor>() : QColor();
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
-    QString key = text;
+    QString key = index.data(Qt::DisplayRole).toString();
     key += QChar(0x1f);
     key += QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
     key += QLatin1Char(' ') + QString::number(fill.rgba(), 16);
@@ -76,37 +72,8 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     key += QLatin1Char(' ') + QString::number(static_cast<int>(option.state & kLookStates), 16);
     key += QLatin1Char(' ') + QString::number(alignment.isValid() ? alignment.toInt() : -1);
     key += QLatin1Char(' ') + QString::number(static_cast<int>(option.displayAlignment));
-
-    if (const QImage* cell = cells_.object(key)) {
-        ++hits_;
-        painter->drawImage(option.rect.topLeft(), *cell);
-        return;
-    }
-    // A cell is kept the second time it is painted: texts that change on
-    // every flush (counters, ranges) would only churn the store.
-    const std::size_t hash = qHash(key);
-    if (!seenOnce_.contains(hash)) {
-        if (seenOnce_.size() >= kSeenOnceLimit) seenOnce_.clear();
-        seenOnce_.insert(hash);
-        ++direct_;
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    seenOnce_.remove(hash);
-    ++misses_;
-    auto* cell = new QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    cell->setDevicePixelRatio(ratio);
-    cell->fill(fill);
-    {
-        QPainter cellPainter(cell);
-        cellPainter.setFont(painter->font());
-        QStyleOptionViewItem at(option);
-        at.rect = QRect(QPoint(0, 0), size);
-        QStyledItemDelegate::paint(&cellPainter, at, index);
-    }
-    painter->drawImage(option.rect.topLeft(), *cell);
-    const qsizetype bytes = cell->sizeInBytes();
-    cells_.insert(key, cell, bytes);
+    cells_.paint(*painter, option.rect, key, fill,
+                 [&](QPainter& onto) { QStyledItemDelegate::paint(&onto, option, index); });
 }
 
 }  // namespace norq::ui

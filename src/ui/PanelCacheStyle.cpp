@@ -28,17 +28,13 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
                                     QPainter* painter, const QWidget* widget) const {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     const QSize size = option != nullptr ? option->rect.size() : QSize();
-    if (element != PE_PanelLineEdit || frame == nullptr || widget == nullptr || size.isEmpty() ||
-        painter->transform().type() > QTransform::TxTranslate) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    const QColor under = BackgroundUnder(widget);
+    const bool keepable = element == PE_PanelLineEdit && frame != nullptr && widget != nullptr &&
+                          !size.isEmpty() && painter->transform().type() <= QTransform::TxTranslate;
+    const QColor under = keepable ? BackgroundUnder(widget) : QColor();
     if (!under.isValid()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9")
                             .arg(size.width())
                             .arg(size.height())
@@ -48,26 +44,10 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
                             .arg(frame->lineWidth)
                             .arg(frame->midLineWidth)
                             .arg(static_cast<int>(frame->features))
-                            .arg(ratio) +
-                        QLatin1Char(' ') +
-                        QString::number(static_cast<int>(painter->renderHints()));
-    if (const QImage* panel = panels_.object(key)) {
-        ++hits_;
-        painter->drawImage(option->rect.topLeft(), *panel);
-        return;
-    }
-    ++misses_;
-    auto* panel = new QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    panel->setDevicePixelRatio(ratio);
-    panel->fill(under);
-    {
-        QPainter panelPainter(panel);
-        panelPainter.setRenderHints(painter->renderHints());
-        panelPainter.translate(-option->rect.topLeft());
-        QProxyStyle::drawPrimitive(element, option, &panelPainter, widget);
-    }
-    painter->drawImage(option->rect.topLeft(), *panel);
-    panels_.insert(key, panel, panel->sizeInBytes());
+                            .arg(static_cast<int>(painter->renderHints()));
+    panels_.paint(*painter, option->rect, key, under, [&](QPainter& onto) {
+        QProxyStyle::drawPrimitive(element, option, &onto, widget);
+    });
 }
 
 }  // namespace norq::ui

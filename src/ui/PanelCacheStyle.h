@@ -1,17 +1,17 @@
 // A style for read-only fields that change their text often (the detail
 // panes follow the latest target several times a second): it keeps the
-// finished pixels of each field's frame and copies them, where the
+// finished pixels of each field's frame (PixelStore) and copies them, where the
 // application's style would stroke the rounded, antialiased frame again for
-// every new text. The frame is drawn once by the application's style onto the
+// every new text. The frame is drawn by the application's style onto the
 // colour the field stands on, so the copied pixels are those it draws.
 //
 // Only frames standing on a plain opaque colour (the nearest ancestor that
 // fills its background) are kept; others are drawn as the style draws them.
 #pragma once
 
-#include <QCache>
-#include <QImage>
 #include <QProxyStyle>
+
+#include "ui/PixelStore.h"
 
 namespace norq::ui {
 
@@ -24,13 +24,10 @@ class PanelCacheStyle final : public QProxyStyle {
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 
-    qint64 hits() const { return hits_; }
-    qint64 misses() const { return misses_; }
+    const PixelStore& store() const { return panels_; }
 
   private:
-    mutable QCache<QString, QImage> panels_;
-    mutable qint64 hits_ = 0;
-    mutable qint64 misses_ = 0;
+    mutable PixelStore panels_;
 };
 
 }  // namespace norq::ui

@@ -56,14 +56,14 @@ TEST(CachedCellDelegate, PaintsWhatThePlainDelegatePaintsFirstAndFromTheStore) {
     TwoTables t;
     const QImage expected = TwoTables::Shot(t.plain);
     EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // drawn directly
-    EXPECT_GT(t.delegate->direct(), 0);
-    EXPECT_EQ(t.delegate->misses(), 0);
+    EXPECT_GT(t.delegate->store().direct(), 0);
+    EXPECT_EQ(t.delegate->store().misses(), 0);
     EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // drawn into the store
-    EXPECT_GT(t.delegate->misses(), 0);
-    const qint64 misses = t.delegate->misses();
+    EXPECT_GT(t.delegate->store().misses(), 0);
+    const qint64 misses = t.delegate->store().misses();
     EXPECT_EQ(TwoTables::Shot(t.cached), expected);  // now from the store
-    EXPECT_EQ(t.delegate->misses(), misses);
-    EXPECT_GT(t.delegate->hits(), 0);
+    EXPECT_EQ(t.delegate->store().misses(), misses);
+    EXPECT_GT(t.delegate->store().hits(), 0);
 
     // Scrolled: the same cells in other places.
     t.plain.scrollTo(t.model.index(30, 0));
@@ -99,13 +99,29 @@ TEST(CachedCellDelegate, ListCellsOnTheViewsBackground) {
     }
     for (int shot = 0; shot < 3; ++shot)
         EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage()) << shot;
-    EXPECT_GT(delegate->hits(), 0);
+    EXPECT_GT(delegate->store().hits(), 0);
     for (QListView* view : {&plain, &cached}) {
         view->scrollTo(model.index(50));
         view->setCurrentIndex(model.index(51));
         view->setEnabled(false);
     }
     EXPECT_EQ(cached.grab().toImage(), plain.grab().toImage());
+}
+
+// A cell in a font of its own is not taken for a cell of the same text in the
+// view's font.
+TEST(CachedCellDelegate, CellsInTheirOwnFontAreNotConfused) {
+    TwoTables t;
+    QFont bold = t.plain.font();
+    bold.setBold(true);
+    for (int r = 0; r < 6; ++r) {
+        t.model.item(r, 2)->setText(QStringLiteral("SAME TEXT"));
+        t.model.item(r, 2)->setBackground(QColor(Qt::white));
+    }
+    t.model.item(4, 2)->setFont(bold);
+    for (int shot = 0; shot < 3; ++shot)
+        EXPECT_EQ(TwoTables::Shot(t.cached), TwoTables::Shot(t.plain)) << shot;
+    EXPECT_GT(t.delegate->store().hits(), 0);
 }
 
 TEST(CachedCellDelegate, StoreStaysWithinItsBoundAndFollowsTheFont) {

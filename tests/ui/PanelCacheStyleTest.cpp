@@ -47,11 +47,11 @@ TEST(PanelCacheStyle, FieldsLookAsTheApplicationStyleDrawsThem) {
     Page plain(nullptr);
     Page cached(style.get());
     EXPECT_EQ(cached.shot(), plain.shot());
-    EXPECT_GT(style->misses(), 0);
-    const qint64 misses = style->misses();
+    EXPECT_GT(style->store().misses(), 0);
+    const qint64 misses = style->store().misses();
     EXPECT_EQ(cached.shot(), plain.shot());
-    EXPECT_GT(style->hits(), 0);
-    EXPECT_LE(style->misses(), misses + 1);
+    EXPECT_GT(style->store().hits(), 0);
+    EXPECT_LE(style->store().misses(), misses + 1);
 
     for (Page* page : {&plain, &cached}) {
         page->fields[2]->setText(QStringLiteral("a much longer text than before, elided"));
