@@ -62,20 +62,18 @@ class JsonWriter final : public ais::AisMessageHandler {
 void TakeLine(std::string_view line, ais::SentenceIntake& intake) {
     char formed[kMaxLine + 2];
     std::size_t n = 0;
-    // Most lines end in CR and hold no other CR or NUL: copied whole.
-    if (line.size() <= kMaxLine + 1 && !line.empty() && line.back() == '\r' &&
-        std::memchr(line.data(), '\r', line.size() - 1) == nullptr &&
-        std::memchr(line.data(), '\0', line.size()) == nullptr) {
-        std::memcpy(formed, line.data(), line.size() - 1);
-        formed[line.size() - 1] = '\r';
-        formed[line.size()] = '\n';
-        intake.ReceiveLine({formed, line.size() + 1}, false);
-        return;
-    }
-    for (char c : line) {
-        if (c == '\r' || c == '\0') continue;
-        if (n >= kMaxLine) return;  // too long to be a sentence
-        formed[n++] = c;
+    // Most lines hold no CR or NUL but a CR at the end: copied in one go.
+    const std::string_view body = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+    if (body.size() <= kMaxLine && std::memchr(body.data(), '\r', body.size()) == nullptr &&
+        std::memchr(body.data(), '\0', body.size()) == nullptr) {
+        std::memcpy(formed, body.data(), body.size());
+        n = body.size();
+    } else {
+        for (char c : line) {
+            if (c == '\r' || c == '\0') continue;
+            if (n >= kMaxLine) return;  // too long to be a sentence
+            formed[n++] = c;
+        }
     }
     formed[n++] = '\r';
     formed[n++] = '\n';
