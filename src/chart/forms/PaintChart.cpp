@@ -43,6 +43,7 @@ TPaintChart::TPaintChart(const ais::TargetTable& table, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(200, 200);
+    repaint_->setObjectName(QStringLiteral("TimerChartRepaint"));
     repaint_->setSingleShot(true);
     repaint_->setInterval(kRepaintIntervalMs);
     connect(repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));

@@ -46,6 +46,26 @@ class ChartPageTest : public ViewerTest {
     }
 };
 
+// Traffic on the chart is gathered over a tenth of a second; what the user does
+// shows within a frame and brings a waiting traffic repaint forward.
+TEST_F(ChartPageTest, TrafficRepaintsWaitLongerThanTheUsersOwn) {
+    auto* repaint = chart().findChild<QTimer*>(QStringLiteral("TimerChartRepaint"));
+    ASSERT_NE(repaint, nullptr);
+    repaint->stop();
+    chart().markTargetTracksDirty();
+    ASSERT_TRUE(repaint->isActive());
+    EXPECT_EQ(repaint->interval(), 100);
+    chart().markTargetTracksDirty();  // a second report does not put the repaint off
+    EXPECT_GT(repaint->remainingTime(), 40);
+    EXPECT_LE(repaint->remainingTime(), 100);
+
+    click("spbEcsIconBarZoomIn");
+    ASSERT_TRUE(repaint->isActive());
+    EXPECT_LE(repaint->remainingTime(), 40);
+    chart().markTargetTracksDirty();  // nor does traffic put off the user's repaint
+    EXPECT_LE(repaint->remainingTime(), 40);
+}
+
 TEST_F(ChartPageTest, TheScaleComesFromTheSettingsAndTheSliderFollowsTheZoomButtons) {
     // ScaleID 4 (48 nm) by default: the slider at 14 - 4.
     EXPECT_EQ(chart().scaleIndex(), 4);
