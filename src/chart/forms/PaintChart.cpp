@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +46,7 @@ TPaintChart::TPaintChart(const ais::TargetTable& table, QWidget* parent)
     setMinimumSize(200, 200);
     repaint_->setObjectName(QStringLiteral("TimerChartRepaint"));
     repaint_->setSingleShot(true);
+    repaint_->setTimerType(Qt::PreciseTimer);
     repaint_->setInterval(kRepaintIntervalMs);
     connect(repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     tracksRefresh_->setSingleShot(true);
@@ -125,9 +127,9 @@ void TPaintChart::repaintLayers() {
 }
 
 void TPaintChart::scheduleRepaint() {
-    // A traffic repaint already waiting is brought forward.
-    if (repaint_->isActive() && repaint_->remainingTime() <= kRepaintIntervalMs) return;
-    repaint_->start(kRepaintIntervalMs);
+    // A repaint already waiting is brought forward, never put off.
+    const int remaining = repaint_->isActive() ? repaint_->remainingTime() : kRepaintIntervalMs;
+    repaint_->start(std::min(remaining, kRepaintIntervalMs));
 }
 
 void TPaintChart::scheduleTrafficRepaint() {

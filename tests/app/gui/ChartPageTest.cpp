@@ -56,13 +56,16 @@ TEST_F(ChartPageTest, TrafficRepaintsWaitLongerThanTheUsersOwn) {
     ASSERT_TRUE(repaint->isActive());
     EXPECT_EQ(repaint->interval(), 100);
     chart().markTargetTracksDirty();  // a second report does not put the repaint off
-    EXPECT_GT(repaint->remainingTime(), 40);
+    EXPECT_EQ(repaint->interval(), 100);
     EXPECT_LE(repaint->remainingTime(), 100);
 
     click("spbEcsIconBarZoomIn");
     ASSERT_TRUE(repaint->isActive());
+    EXPECT_LE(repaint->interval(), 40);
     EXPECT_LE(repaint->remainingTime(), 40);
+    const int userInterval = repaint->interval();
     chart().markTargetTracksDirty();  // nor does traffic put off the user's repaint
+    EXPECT_EQ(repaint->interval(), userInterval);
     EXPECT_LE(repaint->remainingTime(), 40);
 }
 
